@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "history/history_store.h"
+
+namespace ornexa::cli {
+
+// How --list and --trend write what they find.
+enum class HistoryFormat { Text, Json, Csv };
+
+// Where the output of a history command goes, and whether standard error is a terminal that can
+// show the import's progress line.
+struct CommandStreams {
+    std::ostream& out;
+    std::ostream& err;
+    bool progressLine = false;
+};
+
+// The commands of ornexa-report's history. Each answers its exit status: 0 done, 1 a failure
+// (the history could not be opened or read, a file was refused, a report did not load), told on
+// `err` as "ornexa-report: ...".
+int ImportCommand(const std::string& location, const std::vector<std::filesystem::path>& paths,
+                  const CommandStreams& streams);
+int ListCommand(const std::string& location, const HistoryFilter& filter, HistoryFormat format,
+                const CommandStreams& streams);
+int TrendCommand(const std::string& location, const std::string& poolName, const HistoryFilter& filter,
+                 HistoryFormat format, const CommandStreams& streams);
+// Two Statistics report files, the older first.
+int CompareFilesCommand(const std::filesystem::path& before, const std::filesystem::path& after, bool asJson,
+                        const CommandStreams& streams);
+// Two reports of the history.
+int CompareStoredCommand(const std::string& location, std::int64_t before, std::int64_t after, bool asJson,
+                         const CommandStreams& streams);
+
+// "17" as a report id; nothing for anything but a whole number from 1 up.
+std::optional<std::int64_t> ReportIdOf(const std::string& text);
+
+// The location with the password of a `postgresql://user:password@host` URI left out, as it is
+// told in messages.
+std::string ShownLocation(const std::string& location);
+
+} // namespace ornexa::cli
