@@ -44,8 +44,12 @@ int CompareStoredCommand(const std::string& location, std::int64_t before, std::
 // "17" as a report id; nothing for anything but a whole number from 1 up.
 std::optional<std::int64_t> ReportIdOf(const std::string& text);
 
-// The location with the password of a `postgresql://user:password@host` URI left out, as it is
-// told in messages.
+// The location as messages tell it: the password of a URI's user part, of its `password` parameter or of a
+// keyword connection string written "***".
 std::string ShownLocation(const std::string& location);
+
+// The password in the file of --history-password-file: the file must be readable by its owner only (mode
+// 600 or stricter); its content, less the final newline, is the password. The fault says why it is refused.
+HistoryResult<std::string> ReadPasswordFile(const std::filesystem::path& path);
 
 } // namespace ornexa::cli
