@@ -152,6 +152,26 @@ Seeds ThresholdSeeds() {
     return seeds;
 }
 
+// History locations: paths, URIs and keyword strings with passwords where libpq reads them, and a
+// user part that runs on over what reads as a query.
+Seeds LocationSeeds() {
+    return {{"uri", "postgresql://me:secret@db1:5432/history?sslmode=require"},
+            {"keywords", "host=db1 user=me password=secret dbname=history"},
+            {"quoted", "host=db1 password='se cr\\'et' dbname=h"},
+            {"query", "postgres://db1/history?user=me&password=s%65cret"},
+            {"sqlite-uri", "file:history.db?mode=memory"},
+            {"overlapping-parts", "postgresql://u?password=qq:pw@db1/h&password=x"}};
+}
+
+// Edits of a stored report's rows, as stored_rows_fuzz reads its input: table, row, action, column,
+// value kind, value.
+Seeds RowsSeeds() {
+    return {{"text-in-pool", std::string("\x01\x00\x03\x05\x05"
+                                         "abcde",
+                                         10)},
+            {"huge-elapsed", std::string("\x00\x07\x01\xff\xff\xff\xff\xff\xff\xff\x7f", 11)}};
+}
+
 void WriteSeeds(const std::filesystem::path& folder, const Seeds& seeds) {
     std::filesystem::create_directories(folder);
     for (const auto& [name, text] : seeds) {
@@ -165,6 +185,8 @@ void WriteFuzzCorpus(const std::filesystem::path& folder) {
     WriteSeeds(folder / "statistics", StatisticsSeeds());
     WriteSeeds(folder / "simulation", SimulationSeeds());
     WriteSeeds(folder / "threshold", ThresholdSeeds());
+    WriteSeeds(folder / "location", LocationSeeds());
+    WriteSeeds(folder / "rows", RowsSeeds());
 }
 
 } // namespace ornexa::samplegen
