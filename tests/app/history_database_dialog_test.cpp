@@ -73,4 +73,19 @@ TEST_F(HistoryDatabaseDialogTest, AServerThatCannotBeReachedShowsNoPasswordAndMa
     }
 }
 
+TEST_F(HistoryDatabaseDialogTest, APasswordTypedIntoTheLocationServesThisRunAndIsNeverSaved) {
+    for (const auto& [typed, saved] : std::vector<std::pair<std::string, std::string>>{
+             {"postgresql://me:s3cret@db1/h", "postgresql://me@db1/h"},
+             {"postgres://me@db1/h?password=s3cret&sslmode=require", "postgres://me@db1/h?sslmode=require"},
+             {"host=db1 user=me password=s3cret dbname=h", "host=db1 user=me dbname=h"},
+         }) {
+        history.SetLocation(typed);
+        EXPECT_EQ(history.Location(), typed) << "this run connects with what was typed";
+        EXPECT_EQ(QSettings().value(QStringLiteral("history/location")).toString().toStdString(), saved);
+        EXPECT_EQ(HistoryService().Location(), saved) << "the next run reads no password";
+    }
+    history.SetLocation(location);
+    EXPECT_EQ(QSettings().value(QStringLiteral("history/location")).toString().toStdString(), location);
+}
+
 } // namespace
